@@ -1,6 +1,5 @@
 #include "hedrix/core/Input.h"
 
-#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -39,22 +38,27 @@ void EndAxisTurn(float& angle, float target, float& step)
     step = 0;
 }
 
-// One idle step of an animated turn on one axis; snaps to the target once
-// the rest is smaller than 1.2 steps. It snaps too once the angle stands on or
-// past the target (a drag carried it there) or the step no longer moves it (a
-// turn restarted close to its target): from there the rest never shrinks.
-// Neither happens in a turn that the first rule ends, so those keep their angles.
-void AdvanceAxisTurn(float& angle, float target, float& step)
+// Whether the idle call that takes an axis from `before` to `after` by `step`
+// ends its turn: once the rest is smaller than 1.2 steps, and too once the
+// angle stands on or past the target (a drag carried it there) or the step no
+// longer moves it (a turn restarted close to its target): from there the rest
+// never shrinks. Neither happens in a turn that the first rule ends, so those
+// keep their angles.
+bool CallEndsTurn(float before, float after, float target, float step)
 {
-    // An axis without a turn of its own (Ctrl+A's z axis, or one whose turn
-    // has ended) keeps whatever a drag does to it until the other axis ends.
-    if (step == 0) return;
-    const float before = angle;
-    angle += step;
-    const float rest = angle - target;
+    const float rest = after - target;
     const bool near = std::fabs(static_cast<double>(rest)) < std::fabs(1.2 * step);
     const bool reached = step > 0 ? rest >= 0 : rest <= 0;
-    if (near || reached || angle == before) EndAxisTurn(angle, target, step);
+    return near || reached || after == before;
+}
+
+// One idle step of an animated turn on one axis. An axis without a turn of its
+// own stays where it is: a zero step moves nothing and EndAxisTurn leaves it.
+void AdvanceAxisTurn(float& angle, float target, float& step)
+{
+    const float before = angle;
+    angle += step;
+    if (CallEndsTurn(before, angle, target, step)) EndAxisTurn(angle, target, step);
 }
 
 void WrapOnce(float& angle)
@@ -72,21 +76,24 @@ float NearTarget(float angle, float target)
 }
 
 // A drag of `moved` degrees during a turn on one axis, which stood at `before`
-// and which DragTurn has moved, wrapping it above +180 only. An axis without a
-// turn of its own comes back below -180 as at rest. One with a turn goes back
-// to the short way to its target, so drags never pile up; a drag onto or past
-// the target leaves it for AdvanceAxisTurn to end there on the next call, and
-// from anywhere else the turn ends no later than it would have: a step that
-// cannot make the rest in the calls left, or that runs the long way round,
-// becomes the rest over those calls.
-void FollowDragInTurn(float& angle, float before, float moved, float target, float& step)
+// and which DragTurn has moved, wrapping it above +180 only, with `turnCalls`
+// idle calls left to the turn. An axis without a turn of its own comes back
+// below -180 as at rest. One with a turn goes back to the short way to its
+// target, so drags never pile up; a drag onto or past the target leaves it for
+// AdvanceAxisTurn to end there on the next call, and from anywhere else the
+// axis arrives within the turn's calls: a step that cannot make the rest in
+// the calls left, or that runs the long way round, becomes the rest over those
+// calls.
+void FollowDragInTurn(float& angle, float before, float moved, float target, float& step, int turnCalls)
 {
     if (step == 0) {
         WrapOnce(angle);
         return;
     }
-    // One call is left to a turn that stands on or past its target.
-    const double callsLeft = std::max((static_cast<double>(target) - before) / step, 1.0);
+    // An axis whose turn the next call ends (a drag left it on or past its
+    // target, or within reach) has that one call left, wherever a later drag
+    // before it takes the axis.
+    const double callsLeft = CallEndsTurn(before, before + step, target, step) ? 1 : turnCalls;
     const double dragged = static_cast<double>(target) - before - moved;  // the rest, not wrapped
     angle = NearTarget(angle, target);
     if (dragged * step <= 0 && std::fabs(dragged) <= 180) return;
@@ -251,8 +258,8 @@ void HedrixDragView(int x, int y)
     const float beforeX = rotX, beforeZ = rotZ;
     DragTurn(x, y, lastMouseX, lastMouseY, rotX, rotZ, dRotX, dRotZ);
     if (theViewState.GetMode() != CViewState::kTurn) return;
-    FollowDragInTurn(rotX, beforeX, dRotX, targetRotX, rotXStep);
-    FollowDragInTurn(rotZ, beforeZ, dRotZ, targetRotZ, rotZStep);
+    FollowDragInTurn(rotX, beforeX, dRotX, targetRotX, rotXStep, turnCallsLeft);
+    FollowDragInTurn(rotZ, beforeZ, dRotZ, targetRotZ, rotZStep, turnCallsLeft);
 }
 
 void HedrixMouseButton(int button, int state, int x, int y, std::ostream& out)

@@ -56,9 +56,9 @@ void IdleStep(std::ostream& os);
 bool SceneMoves();
 
 // Left-button drag to (x, y): half a degree per pixel, x turns about z. During
-// a turn each axis the turn moves still ends on its target, no later than the
-// turn would have ended (on the next idle call when the drag carried it there
-// or past), and angles stay within half a turn of their targets.
+// a turn each axis the turn moves still ends on its target by the turn's last
+// idle call (on the next one when the drag carried it there or past), and
+// angles stay within half a turn of their targets.
 void HedrixDragView(int x, int y);
 
 // Every mouse-button event: a left press is PressLeftButton, a left release

@@ -224,8 +224,9 @@ struct TurnEvent {
 
 // A drag during a turn moves the view as at rest. From where it leaves an axis
 // the turn goes on the short way round and ends no later than it would have
-// (the step that cannot make it becomes the rest over the calls left); a drag
-// onto or past the target ends that axis's turn on the next call. Angles stay
+// (the step that cannot make it becomes the rest over the turn's calls left); a
+// drag onto or past the target, or within a step of it, ends that axis's turn
+// on the next call. Angles stay
 // within half a turn of their target (an axis without a turn of its own within
 // [-180, 180], as at rest), so drags never pile up, and the auto-spin runs
 // again once the turn has ended.
@@ -238,6 +239,7 @@ TEST_F(InputTest, ADragDuringATurnEndsItNoLaterThanItWouldHaveEnded)
         int calls;       // idle calls from the last event to rest
         float endX, endZ;
         float maxPerCall;  // degrees an axis may turn in one call after the last event
+        float fromX = -70;
     } const cases[] = {
         {"j, then six drags of 110 px up at call 100", 160, 120,
          {{0, 'j', 0, 0, 0}, {100, 0, 0, -110, 0}, {0, 0, 0, -110, 0}, {0, 0, 0, -110, 0}, {0, 0, 0, -110, 0},
@@ -255,21 +257,30 @@ TEST_F(InputTest, ADragDuringATurnEndsItNoLaterThanItWouldHaveEnded)
          {{0, 1, 0, 0, 0}, {100, 0, 0, 100, 0}}, 499, -90, -160, 1},
         {"Ctrl+A, 10 px up at call 100: toward the target, at its own step", 900, 700,
          {{0, 1, 0, 0, 0}, {100, 0, 0, -10, 0}}, 349, -90, -160, 1},
+        {"Ctrl+A, 10 px up at call 100, 100 px down at call 200: ends with the turn", 900, 700,
+         {{0, 1, 0, 0, 0}, {100, 0, 0, -10, 0}, {100, 0, 0, 100, 0}}, 399, -90, -160, 1},
         {"Ctrl+A, 60 px up at call 100: past the target, ended there", 900, 700,
          {{0, 1, 0, 0, 0}, {100, 0, 0, -60, 0}}, 1, -90, -160, 14},
         {"Ctrl+A, past the target and back away before the next call", 900, 700,
          {{0, 1, 0, 0, 0}, {100, 0, 0, -60, 0}, {0, 0, 0, 100, 0}}, 1, -90, -160, 37},
+        {"Ctrl+A, left within a step of the target, then dragged away: ended there", 900, 700,
+         {{0, 1, 0, 0, 0}, {0, 0, 0, -40, 0}, {0, 0, 0, 20, 0}}, 1, -90, -160, 11, -69.99f},
         {"Ctrl+A, 100 px left: z has no turn and stays", 900, 700,
          {{0, 1, 0, 0, 0}, {100, 0, -100, 0, 1}}, 489, -90, 150, 1},
+        {"Ctrl+A, x rounding short to the last call, 100 px left: z stays", 900, 700,
+         {{0, 1, 0, 0, 0}, {100, 0, -100, 0, 1}}, 490, -90, 150, 1, -89.9936f},
         {"Ctrl+G from above 180, a drag along z: x turns on", 900, 700,
          {{0, 7, 0, 0, 0}, {100, 0, 20, 0, 0}}, 499, 180, -90, 1},
         {"Ctrl+G, 60 px down across +180", 900, 700,
          {{0, 7, 0, 0, 0}, {100, 0, 0, 60, 0}}, 499, 180, -90, 1},
         {"j, x past its target, then dragged on: it keeps the drag", 900, 700,
          {{0, 'j', 0, 0, 0}, {100, 0, 0, 40, 0}, {1, 0, 0, 20, 0}}, 498, -44.7356f, -135, 1},
+        {"j, x dragged more than half a turn past its target: back the short way", 900, 700,
+         {{0, 'j', 0, 0, 0}, {100, 0, 0, 400, 0}}, 499, -54.7356f, -135, 173},
     };
     for (const auto& c : cases) {
         SetUp();
+        rotX = c.fromX;
         windowWidth = c.width;
         windowHeight = c.height;
         StorePickBounds();
@@ -312,7 +323,6 @@ TEST_F(InputTest, ADragDuringATurnEndsItNoLaterThanItWouldHaveEnded)
         }
         EXPECT_EQ("", unwrapped);
         EXPECT_EQ(c.calls, calls);
-        EXPECT_LE(calls, 600);
         EXPECT_LE(maxTurn, c.maxPerCall);
         EXPECT_EQ(CViewState::kIdle, theViewState.GetMode());
         EXPECT_FLOAT_EQ(c.endX, rotX);
