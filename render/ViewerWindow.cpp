@@ -2,6 +2,29 @@
 
 #include <GL/freeglut.h>
 
+namespace {
+
+// The GL sizes a window's buffers when the window is first made current, and
+// after that only at the first drawing after a swap: until the first swap they
+// keep the size the window was opened with. A window resized before its first
+// frame (by a window manager that sizes windows as they map, say) would get
+// that frame drawn into the old buffers, shifted and cut, and keep it until
+// the next input; so such a frame first swaps the cleared buffer, and is then
+// drawn at the window's size.
+void SizeBuffersBeforeFirstFrame()
+{
+    static bool drawnBefore = false;
+    if (drawnBefore) return;
+    drawnBefore = true;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] == glutGet(GLUT_INIT_WINDOW_WIDTH) && viewport[3] == glutGet(GLUT_INIT_WINDOW_HEIGHT)) return;
+    glClear(GL_COLOR_BUFFER_BIT);
+    glutSwapBuffers();
+}
+
+}  // namespace
+
 int OpenViewerWindow(const char* title, int width, int height)
 {
     int argc = 1;
@@ -45,6 +68,7 @@ void SetOrthoView(int width, int height, const CViewBox& box)
 
 void BeginViewRotation(float rotX, float rotZ)
 {
+    SizeBuffersBeforeFirstFrame();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
     glRotatef(rotX, 1.0f, 0.0f, 0.0f);

@@ -31,5 +31,6 @@ void SetOrthoView(int width, int height, const CViewBox& box);
 
 // Clears the window, pushes the model-view matrix and turns the model by rotX
 // about x, 0 about y, then rotZ about z (degrees). The caller replays its
-// lists, pops the matrix and swaps the buffers.
+// lists, pops the matrix and swaps the buffers. The first frame first makes
+// sure the GL's buffers have the size of the viewport SetOrthoView set.
 void BeginViewRotation(float rotX, float rotZ);

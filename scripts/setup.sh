@@ -5,7 +5,7 @@ PACKAGES=(
   build-essential cmake clang
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick python3
+  xvfb xauth xdotool x11-utils imagemagick python3 ratpoison
 )
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi

@@ -23,6 +23,7 @@ import socket
 import struct
 import subprocess
 import tempfile
+import threading
 import time
 
 SCREEN_W, SCREEN_H = 1600, 1400
@@ -51,13 +52,90 @@ def start_for_test(test, env_name, title, runner=()):
     """Starts the program that env_name names on an X server of its own, both ended and cleaned up
     when the test case `test` ends, pass or fail; returns (xserver, program). `runner` is a command
     that runs the program in its own process (prlimit ... --), so the window is still that process's."""
-    x = XServer().__enter__()
+    x = xserver_for_test(test)
+    return x, start_on_for_test(test, x, env_name, title, runner)
+
+
+def xserver_for_test(test, width=SCREEN_W, height=SCREEN_H):
+    """An X server of its own with a screen of width x height, ended when the test case ends."""
+    x = XServer(width, height).__enter__()
     test.addCleanup(x.__exit__, None, None, None)
+    return x
+
+
+def start_on_for_test(test, x, env_name, title, runner=()):
+    """Starts the program that env_name names on the X server x, ended and cleaned up when the test
+    case ends (see start_for_test); returns the program."""
     command = list(runner) + [program_path(env_name)]
     prog = Program(x, command[0], title, args=command[1:])
     test.addCleanup(prog.__exit__, None, None, None)  # before the start: a start that fails ends it too
     prog.start()
-    return x, prog
+    return prog
+
+
+def window_manager_for_test(test, x, command=("ratpoison",)):
+    """Starts a window manager on the X server x, ended when the test case ends; returns once it
+    manages the screen (it redirects what the top-level windows ask for). Its home is a directory of
+    its own, removed when it ends: no settings read, no history left behind."""
+    home = tempfile.mkdtemp(prefix="e2e-wm-")
+    test.addCleanup(shutil.rmtree, home, True)
+    env = x.env()
+    env["HOME"] = home
+    wm = subprocess.Popen(list(command), env=env, cwd=home, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+
+    def stop():
+        wm.terminate()
+        try:
+            wm.wait(10)
+        except subprocess.TimeoutExpired:
+            wm.kill()
+            wm.wait()
+    test.addCleanup(stop)
+    deadline = time.time() + WAIT
+    while not x.client.redirected(x.client.root):
+        if wm.poll() is not None or time.time() > deadline:
+            raise AssertionError("%s does not manage the screen" % command[0])
+        time.sleep(0.05)
+    return wm
+
+
+@contextlib.contextmanager
+def resized_at_map(x, width, height, delay=0.0):
+    """While the block starts a program: from an X client of its own, as a script or a window manager
+    would, resizes the first top-level window mapped on the X server x to width x height the moment
+    the server reports it mapped (or `delay` seconds later). Leaving the block waits for the resize."""
+    client = _XClient(x.display)
+    client.sock.settimeout(WAIT)
+    client.request(2, 0, struct.pack("<III", client.root, 0x800, 0x80000), reply=False)  # SubstructureNotify
+    client.sync()
+    failed = []
+
+    def resize():
+        try:
+            while True:
+                event = client._read(32)
+                if event[0] & 0x7F == 19 and not event[16]:  # MapNotify, not a menu's
+                    break
+            time.sleep(delay)
+            window, = struct.unpack_from("<I", event, 8)
+            client.request(12, 0, struct.pack("<IHxxII", window, 0xC, width, height), reply=False)  # ConfigureWindow
+            client.sync()
+        except (OSError, RuntimeError) as e:  # no map in time, or the block failed first
+            failed.append(e)
+
+    thread = threading.Thread(target=resize, daemon=True)
+    thread.start()
+    try:
+        yield
+        thread.join(WAIT)
+        if thread.is_alive() or failed:
+            raise AssertionError("no window mapped and resized: %s" % (failed or "timed out"))
+    finally:
+        with contextlib.suppress(OSError):
+            client.sock.shutdown(socket.SHUT_RDWR)  # wakes the thread where no window came
+        thread.join(WAIT)
+        client.close()
 
 
 class _XClient:
@@ -162,6 +240,11 @@ class _XClient:
             return None
         n, = struct.unpack_from("<I", r, 16)
         return r[32:32 + n].decode("latin-1")
+
+    def redirected(self, window):
+        """Whether a client (a window manager) redirects what the window's children ask for."""
+        r = self.request(3, 0, struct.pack("<I", window))  # GetWindowAttributes: all clients' event masks
+        return r is not None and bool(struct.unpack_from("<I", r, 32)[0] & 0x100000)  # SubstructureRedirect
 
     def viewable(self, window):
         r = self.request(3, 0, struct.pack("<I", window))  # GetWindowAttributes
