@@ -22,7 +22,7 @@ WITH_XVFB = os.path.join(HERE, "..", "support", "with_xvfb.py")
 # underneath) and in time.sleep.
 RECVFROM, NANOSLEEP = {"x86_64": (45, 230), "aarch64": (207, 115)}.get(platform.machine(), (None, None))
 KEYCODE_A = 38
-KEY_EVENT_BYTES = 2 * 32
+KEY_EVENT_BYTES = 2 * 32  # a press and a release
 
 
 def standin(x, title, width=300, height=200, delay=0.0, mode="events"):
