@@ -303,7 +303,9 @@ class _XClient:
 
 
 class XServer:
-    """An Xvfb of its own; use as a context manager."""
+    """An Xvfb of its own, its keys never repeated by the server: on a loaded machine a press and
+    its release can lie further apart than the repeat delay. A test that means a held key sends each
+    repeat itself (Program.key_repeat). Use as a context manager."""
 
     def __init__(self, width=SCREEN_W, height=SCREEN_H):
         self.width, self.height = width, height
@@ -316,7 +318,7 @@ class XServer:
         rfd, wfd = os.pipe()
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(wfd), "-screen", "0", "%dx%dx24" % (self.width, self.height),
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset", "-r"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(wfd,))
         os.close(wfd)
         number = b""

@@ -1,19 +1,68 @@
 """The harness itself: an X server of its own, captures and pixel reads, the window of the started
-process, and what counts as a program at rest."""
+process, what counts as a program at rest, and a program held while input is sent to it."""
 import os
+import platform
+import re
+import signal
+import struct
+import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
 import harness
 
-STANDIN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "standin.py")
+HERE = os.path.dirname(os.path.abspath(__file__))
+STANDIN = os.path.join(HERE, "standin.py")
+WITH_XVFB = os.path.join(HERE, "..", "support", "with_xvfb.py")
+
+# The system calls this process's main thread waits in for a reply on a socket (recv is recvfrom
+# underneath) and in time.sleep.
+RECVFROM, NANOSLEEP = {"x86_64": (45, 230), "aarch64": (207, 115)}.get(platform.machine(), (None, None))
+KEYCODE_A = 38
+KEY_EVENT_BYTES = 2 * 32  # a press and a release
 
 
 def standin(x, title, width=300, height=200, delay=0.0, mode="events"):
     args = [STANDIN, title, str(width), str(height), str(delay), mode]
     return harness.Program(x, sys.executable, title, args=args)
+
+
+def main_thread_waits_in(call, fd=None):
+    """Whether this process's main thread waits in the system call `call` (on the file `fd`)."""
+    with open("/proc/self/task/%d/syscall" % threading.main_thread().native_id) as f:
+        fields = f.read().split()
+    return fields[:1] == [str(call)] and (fd is None or fields[1:2] == [hex(fd)])
+
+
+def stop_pending(prog):
+    with open("/proc/%d/status" % prog.proc.pid) as f:
+        pending = next(int(l.split()[1], 16) for l in f if l.startswith("ShdPnd:"))
+    return bool(pending & 1 << (signal.SIGSTOP - 1))
+
+
+def release_when(done, condition, release):
+    """Calls release() once condition() holds, `done` is set, or WAIT has passed."""
+    deadline = time.time() + harness.WAIT
+    while not (done.is_set() or condition()) and time.time() < deadline:
+        time.sleep(0.01)
+    release()
+
+
+def in_background(target, *args):
+    thread = threading.Thread(target=target, args=args, daemon=True)
+    thread.start()
+    return thread
+
+
+def open_fifo_for_writing(path):
+    """Lets a reader waiting on the FIFO go on; nothing where none waits."""
+    try:
+        os.close(os.open(path, os.O_WRONLY | os.O_NONBLOCK))
+    except OSError:
+        pass
 
 
 class HarnessTest(unittest.TestCase):
@@ -91,13 +140,88 @@ class HarnessTest(unittest.TestCase):
             with self.assertRaisesRegex(AssertionError, "spinning: .* s of processor time"):
                 busy.assert_cpu_at_rest("spinning")
 
-    def test_a_resized_window_and_a_program_held_while_input_is_sent(self):
+    def test_a_resized_window(self):
         with standin(self.x, "resized") as prog:
             prog.resize(160, 120)
             self.assertEqual((160, 120), prog.geometry()[2:])
-            with prog.stopped():
-                self.assertEqual("T", prog._main_thread()[0])
+
+    def test_a_held_key_is_not_repeated(self):
+        with standin(self.x, "held", mode="keys") as prog:
+            prog.focus()
+            self.x.run("xdotool", "keydown", "a")
+            time.sleep(1.5)  # the key held past the server's repeat delay, not a wait for the program
+            self.x.run("xdotool", "keyup", "a")
+            prog.wait_rest()
+            self.assertEqual("press\nrelease\n", prog.output())
+
+    def test_the_block_begins_once_a_late_stop_has_taken_effect(self):
+        # The stand-in waits in the kernel, where the stop takes effect only when its call returns;
+        # that call returns once the harness waits (sleeps) for the stop.
+        if NANOSLEEP is None:
+            self.skipTest("system calls of this machine not known")
+        with standin(self.x, "late", mode="late") as prog:
+            fifo = os.path.join(prog.workdir, "hold")
+            done = threading.Event()
+            release = in_background(release_when, done,
+                                    lambda: stop_pending(prog) and main_thread_waits_in(NANOSLEEP),
+                                    lambda: open_fifo_for_writing(fifo))
+            try:
+                deadline = time.time() + harness.WAIT
+                while prog._main_thread()[0] != "D":
+                    self.assertLess(time.time(), deadline, "the stand-in never waits in the kernel")
+                    time.sleep(0.01)
+                with prog.stopped():
+                    self.assertEqual("T", prog._main_thread()[0])
+            finally:
+                done.set()
+                release.join()
             self.assertNotEqual("T", prog._main_thread()[0])
+
+    def test_input_sent_in_the_block_is_queued_when_the_program_goes_on(self):
+        # Another client holds the server while the block sends a key on the harness's connection:
+        # the server handles it only once let go, which happens when the harness waits on the
+        # server with the program still stopped, or once the program has gone on.
+        if RECVFROM is None:
+            self.skipTest("system calls of this machine not known")
+        with standin(self.x, "queued", mode="keys") as prog:
+            prog.focus()
+            prog.wait_rest()
+            client = self.x.client
+            xtest = client.request(98, 0, struct.pack("<Hxx", 5) + b"XTEST")[9]  # QueryExtension
+            holder = harness._XClient(self.x.display)
+            self.addCleanup(holder.close)
+            holder.request(36, reply=False)  # GrabServer
+            holder.sync()
+            done = threading.Event()
+            release = in_background(
+                release_when, done,
+                lambda: ("continued" in prog.output()
+                         or main_thread_waits_in(RECVFROM, client.sock.fileno()) and prog._main_thread()[0] == "T"),
+                holder.close)
+            try:
+                with prog.stopped():
+                    for kind in (2, 3):  # FakeInput: a press and a release, no reply awaited
+                        client.request(xtest, 2, struct.pack("<BBxxII8xhh7xB", kind, KEYCODE_A, 0, 0, 0, 0, 0),
+                                       reply=False)
+                prog.wait_rest()
+            finally:
+                done.set()
+                release.join()
+            # (a server's first key brings a keyboard-mapping event to every client: queued as well)
+            out = prog.output()
+            continued = re.fullmatch(r"continued, (\d+) bytes queued\n(.*)", out, re.S)
+            self.assertIsNotNone(continued, "the program was not stopped and continued: %r" % out)
+            self.assertGreaterEqual(int(continued[1]), KEY_EVENT_BYTES, "the key's events were not queued")
+            self.assertEqual("press\nrelease\n", continued[2])
+
+    def test_with_xvfb_says_what_it_takes(self):
+        for args in (["1024x768x24", "true"], ["1024x768"], [], ["0x768", "true"]):
+            with self.subTest(args=args):
+                res = subprocess.run([sys.executable, WITH_XVFB] + args, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, text=True, timeout=harness.WAIT)
+                self.assertEqual(2, res.returncode)
+                self.assertTrue(res.stderr.startswith("usage: with_xvfb.py WIDTHxHEIGHT COMMAND"), res.stderr)
+                self.assertNotIn("Traceback", res.stderr)
 
 
 if __name__ == "__main__":

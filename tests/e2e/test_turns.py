@@ -3,8 +3,9 @@
 A turn ends on its target whatever comes during it (a drag past the target, drags that carry the
 view away or all the way round, the turn key held or pressed again), and key 7 before the sequence
 has given the twist a step moves nothing: each time the viewer comes to rest, takes no processor
-time, and the auto-spin (m) turns it again. Input that must meet the program before its next frame
-is sent while it is stopped, so the frame rate never decides a case.
+time, and the auto-spin (m) turns it again; m pressed twice before a frame turns nothing. Input that
+must meet the program before its next frame is sent while it is stopped, so the frame rate never
+decides a case.
 """
 import time
 import unittest
@@ -94,6 +95,13 @@ class TurnsTest(unittest.TestCase):
         still = prog.wait_still()
         self.assert_on_target(prog, "ctrl+a", still, "after a drag away")
         self.assert_rests_then_spins(prog, still, "after a drag away")
+
+    def test_the_spin_key_twice_at_once_turns_nothing(self):
+        prog = self.start()
+        still = prog.capture()
+        # the second m comes before the first spin frame, however fast the machine draws
+        prog.keys_together("m", "m")
+        self.assertEqual(still, prog.wait_still(), "the view spun between the two presses")
 
     def test_the_twist_key_before_the_twist_has_a_step_rests(self):
         prog = self.start()

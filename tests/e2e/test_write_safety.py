@@ -114,17 +114,16 @@ class WriteSafety(unittest.TestCase):
         prog.sync("w", nfmars.WRITE_REPLY, timeout=SLOW)
         whole = hedrix.file_texts(prog.workdir, ["wemo.txt", "crInc.txt"])
         self.assertGreater(len(whole[0]), 4 << 20)
-        caught = self.stop_in_the_middle_of_a_write(prog)
+        caught = self.stop_in_the_middle_of_a_write(prog, sig)
         self.assertTrue(caught, "no write caught with its temporary file in 20 tries")
-        prog.proc.send_signal(sig)
-        prog.proc.send_signal(signal.SIGCONT)
         self.assertEqual(prog.wait_exit(SLOW), -sig)
         self.assertEqual(temporaries(prog.workdir), [], "caught while writing %s" % caught)
         self.assertEqual(hedrix.file_texts(prog.workdir, ["wemo.txt", "crInc.txt"]), whole)
 
-    def stop_in_the_middle_of_a_write(self, prog, tries=20):
-        """Presses w and stops the program as soon as a temporary file of its write appears; gives
-        the file's name once the program is stopped with the file still there, else tries again."""
+    def stop_in_the_middle_of_a_write(self, prog, sig, tries=20):
+        """Presses w and stops the program as soon as a temporary file of its write appears; once it
+        is stopped with the file still there, sends it `sig` (taken when it goes on) and gives the
+        file's name, else tries again."""
         for _ in range(tries):
             start = len(prog.output())
             prog.key("w")
@@ -132,26 +131,17 @@ class WriteSafety(unittest.TestCase):
             polls = 0
             while time.time() < deadline:
                 if temporaries(prog.workdir):
-                    prog.proc.send_signal(signal.SIGSTOP)
-                    self.wait_stopped(prog)
-                    left = temporaries(prog.workdir)
+                    with prog.stopped():
+                        left = temporaries(prog.workdir)
+                        if left:
+                            prog.proc.send_signal(sig)
                     if left:
                         return left
-                    prog.proc.send_signal(signal.SIGCONT)
                 polls += 1
                 if polls % 64 == 0 and re.search(nfmars.WRITE_REPLY, prog.output()[start:]):
                     break
             self.assertRegex(prog.output()[start:], nfmars.WRITE_REPLY)
         return None
-
-    def wait_stopped(self, prog):
-        deadline = time.time() + SLOW
-        while time.time() < deadline:
-            with open("/proc/%d/stat" % prog.proc.pid) as f:
-                if f.read().rsplit(")", 1)[1].split()[0] == "T":
-                    return
-            time.sleep(0.001)
-        self.fail("the program did not stop")
 
 
 if __name__ == "__main__":
