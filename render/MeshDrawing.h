@@ -28,8 +28,11 @@ void CompileList(int list, Body body)
 inline void EmitVertex(const CVector3d& p) { glVertex3dv(p.Data()); }
 inline void EmitNormal(const CVector3d& n) { glNormal3dv(n.Data()); }
 
-// Lit faces: triangles, quads and polygons, one normal from the first three
-// corners; types without a colour keep the material in force.
+// Lit faces, one normal from the first three corners; types without a colour
+// keep the material in force. A face of five corners or more goes as the
+// triangles (k-1, k, 0) that the GL cuts a polygon into, so it draws the same
+// pixels, while the list compiler joins them with the other faces: a polygon
+// is a run of its own, and each recompile of one leaves memory behind.
 template <class Store>
 void DrawFaces(const Store& mesh)
 {
@@ -43,17 +46,17 @@ void DrawFaces(const Store& mesh)
         int n = 0;
         if (!FaceCorners(mesh, i, 3, p, n)) continue;
         ApplyMaterial(FaceMaterial(face.type));
-        glBegin(n <= 3 ? GL_TRIANGLES : (n == 4 ? GL_QUADS : GL_POLYGON));
-        const CVector3d normal = SafeUnitNormal(p[0], p[1], p[2]);
-        EmitNormal(normal);
-        EmitVertex(p[0]);
-        EmitVertex(p[1]);
-        EmitVertex(p[2]);
-        if (n > 3) {
-            EmitNormal(normal);
-            EmitVertex(p[3]);
+        glBegin(n == 4 ? GL_QUADS : GL_TRIANGLES);
+        EmitNormal(SafeUnitNormal(p[0], p[1], p[2]));
+        if (n <= 4) {
+            for (int k = 0; k < n; ++k) EmitVertex(p[k]);
+        } else {
+            for (int k = 2; k < n; ++k) {
+                EmitVertex(p[k - 1]);
+                EmitVertex(p[k]);
+                EmitVertex(p[0]);
+            }
         }
-        for (int k = 4; k < n; ++k) EmitVertex(p[k]);
         glEnd();
     }
 }

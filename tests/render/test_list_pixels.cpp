@@ -1,6 +1,8 @@
 // The display lists drawn through shared shapes give the very pixels of the
-// plain drawing in which every tube and sphere compiles its own quadric. Needs
-// an X display (run under Xvfb): a freeglut window gives the GL context.
+// plain drawing in which every tube and sphere compiles its own quadric, and
+// faces drawn as triangles those of the GL's own polygons; rebuilt lists keep
+// no memory. Needs an X display (run under Xvfb): a freeglut window gives the
+// GL context.
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -10,10 +12,13 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "crimpa/app/DesignDisplayLists.h"
 #include "hedrix/app/PolyDisplayLists.h"
+#include "hedrix/core/HedrixMesh.h"
+#include "mesh/TypeCodes.h"
 #include "render/FrameMatrix.h"
 #include "render/Materials.h"
 #include "render/MeshGuards.h"
@@ -162,6 +167,27 @@ void PlainMarkerList(int list, const CPolyMeshStore& m, int fa, int fb, int va, 
     glEndList();
 }
 
+// Faces as the GL cuts them up itself: a polygon of its own for every face of
+// five corners or more.
+template <class Store>
+void PlainFaceList(int list, const Store& m)
+{
+    using Face = typename Store::Face;
+    glNewList(list, GL_COMPILE);
+    SetFaceMaterialDefault();
+    for (int i = 0; i < FaceCount(m); ++i) {
+        CVector3d p[Face::kVertSlots];
+        int n = 0;
+        if (m.faces[i].type == kHiddenType || !FaceCorners(m, i, 3, p, n)) continue;
+        ApplyMaterial(FaceMaterial(m.faces[i].type));
+        glBegin(n == 3 ? GL_TRIANGLES : (n == 4 ? GL_QUADS : GL_POLYGON));
+        glNormal3dv(SafeUnitNormal(p[0], p[1], p[2]).Data());
+        for (int k = 0; k < n; ++k) glVertex3dv(p[k].Data());
+        glEnd();
+    }
+    glEndList();
+}
+
 template <class Store>
 void PlainTubeList(int list, const Store& m, const CEdge* edges, int count, double r, const CTubeStyle& style,
                    bool skipHidden)
@@ -267,6 +293,111 @@ void FillGrid(CDesignMeshStore& m, int n)
     m.GenerateEdges(std::cout);
 }
 
+// A mesh of nv vertices and nf faces with no edges, its centres and normals
+// computed: all that the face list reads.
+template <class Store>
+void SetFacesOnlyCounts(Store& m, int nv, int nf)
+{
+    m.nVertices = nv;
+    m.nFaces = nf;
+    m.nEdges = 0;
+    m.nSpecialEdges = 0;
+    m.ComputeFaceCentres();
+    m.ComputeFaceNormals();
+}
+
+// Faces of five corners up to the record's slots, each on a plane of its
+// own: irregular convex ones and stars (not convex) in a grid over the view,
+// each star's twin on the same corners in the other winding and another type,
+// a face cutting through its neighbours' planes, a large one reaching past
+// the window's edges and a star across its corner. Types with and without a
+// material, translucent and hidden ones.
+template <class Store>
+void FillPolygonMesh(Store& m)
+{
+    const int maxCorners = Store::Face::kVertSlots;
+    const int types[] = {1, 2, 3, 4, 5, 0, 11, 12, 18, 22, 13, 6};
+    int nv = 0;
+    int nf = 0;
+    auto addFace = [&](int n, CVector3d c, CVector3d e1, CVector3d e2, double r, bool star, int type) {
+        int corners[Store::Face::kVertSlots];
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * M_PI * k / n + 0.35 * std::sin(3.1 * k + n) / n;
+            const double radius = r * (star && k % 2 ? 0.55 : 1.0 + 0.08 * std::cos(2.3 * k));
+            const CVector3d p = c + radius * std::cos(a) * e1 + radius * std::sin(a) * 0.8 * e2;
+            m.vertices[nv].SetPosition(p, k % 3);
+            corners[k] = nv++;
+        }
+        m.faces[nf++].Set(n, corners, type);
+        return corners[0];
+    };
+    int cell = 0;
+    for (int n = 5; n <= maxCorners; ++n)
+        for (const bool star : {false, true}) {
+            const double tilt = 0.3 * n - 1.0;
+            const CVector3d e1(std::cos(tilt), 0.3 * std::sin(n), std::sin(tilt) * 0.5);
+            const CVector3d e2(-0.2 * std::sin(tilt), std::cos(0.2 * n), 0.6 * std::sin(0.7 * n));
+            const CVector3d c(-1.6 + 0.64 * (cell % 6), -1.15 + 0.6 * (cell / 6), 0.2 * std::cos(cell));
+            const int first = addFace(n, c, e1, e2, 0.36, star, types[cell % 12]);
+            if (star) {
+                int twin[Store::Face::kVertSlots];
+                for (int k = 0; k < n; ++k) twin[k] = first + n - 1 - k;
+                m.faces[nf++].Set(n, twin, types[(cell + 5) % 12]);
+            }
+            ++cell;
+        }
+    addFace(7, CVector3d(0.3, 0.1, 0.1), CVector3d(0.2, 0.9, 0.5), CVector3d(0.8, -0.1, 0.7), 0.7, false, 3);
+    addFace(maxCorners, CVector3d(0.2, -0.3, -0.5), CVector3d(1, 0.1, 0.3), CVector3d(-0.1, 1, 0.2), 3.2, false, 2);
+    addFace(6, CVector3d(-2.0, 1.5, 0.4), CVector3d(0.7, 0.2, -0.4), CVector3d(0.3, 0.6, 0.5), 1.1, true, 0);
+    addFace(9, CVector3d(0.5, 0.5, 0.5), CVector3d(1, 0, 0), CVector3d(0, 1, 0), 0.3, false, kHiddenType);
+    SetFacesOnlyCounts(m, nv, nf);
+}
+
+// Two stacks of twelve faces for every corner count from three to the
+// record's slots, each stack on corners of its own in a colour of its own:
+// runs of faces as alike faces in a design give them.
+template <class Store>
+void FillFaceStacks(Store& m)
+{
+    const int maxCorners = Store::Face::kVertSlots;
+    int nv = 0;
+    int nf = 0;
+    for (int n = 3; n <= maxCorners; ++n)
+        for (int s = 0; s < 2; ++s) {
+            int corners[Store::Face::kVertSlots];
+            for (int k = 0; k < n; ++k) {
+                const double a = 2 * M_PI * k / n;
+                m.vertices[nv].Set(-1.5 + 0.25 * (n - 3) + 0.1 * std::cos(a), -0.3 + 0.6 * s + 0.1 * std::sin(a), 0, 0);
+                corners[k] = nv++;
+            }
+            for (int j = 0; j < 12; ++j) m.faces[nf++].Set(n, corners, s % 2 ? kRedType : kBlueType);
+        }
+    SetFacesOnlyCounts(m, nv, nf);
+}
+
+int FacesOfType(const CPolyMeshStore& m, int type)
+{
+    int n = 0;
+    for (int i = 0; i < m.nFaces; ++i) n += m.faces[i].type == type;
+    return n;
+}
+
+// hedrix as it starts, on the pentagons' object, with key 6 pressed until it
+// marks no more faces.
+void FillHedrixAfterSix(CMesh& m)
+{
+    std::ostringstream os;
+    m.SelectVornObject(4, true, os);
+    m.ReplaceFaceType(kSquareFaceType, kHiddenType);
+    m.computeCentroid();
+    m.ComputeFaceCentres();
+    m.ComputeFaceNormals();
+    for (int marked = -1; marked != FacesOfType(m, kTwistMarkType);) {
+        marked = FacesOfType(m, kTwistMarkType);
+        m.PrepareTwist(true);
+    }
+}
+
 struct CView {
     float rotX;
     float rotZ;
@@ -274,6 +405,10 @@ struct CView {
 };
 
 constexpr CView kViews[] = {{-70.0f, -160.0f, 1.0}, {0.0f, 0.0f, 1.0}, {-90.0f, 35.0f, 0.6}, {-30.0f, 75.0f, 3.0}};
+// The faces also from below and from near.
+constexpr CView kFaceViews[] = {{-70.0f, -160.0f, 1.0}, {0.0f, 0.0f, 1.0},    {-90.0f, 35.0f, 0.6},
+                                {-30.0f, 75.0f, 3.0},   {-150.0f, 20.0f, 1.3}, {180.0f, 0.0f, 0.9},
+                                {-20.0f, 200.0f, 7.0}};
 
 void DrawFrame(const CView& view, std::initializer_list<int> lists)
 {
@@ -304,11 +439,25 @@ std::vector<unsigned char> Render(const CView& view, std::initializer_list<int> 
     return pixels;
 }
 
+std::vector<unsigned int> ReadDepth()
+{
+    std::vector<unsigned int> depth(static_cast<size_t>(kWidth) * kHeight);
+    glReadPixels(0, 0, kWidth, kHeight, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
+    return depth;
+}
+
 long Differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
 {
     long n = 0;
     for (size_t i = 0; i < a.size(); i += 4)
         if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++n;
+    return n;
+}
+
+long Differing(const std::vector<unsigned int>& a, const std::vector<unsigned int>& b)
+{
+    long n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
     return n;
 }
 
@@ -404,6 +553,81 @@ TEST(ListPixels, PolyListsDrawLikePlainQuadrics)
         }
 }
 
+// One program's lists over one mesh: the build, and its face list compiled
+// with the faces as polygons.
+struct CListCase {
+    const char* what;
+    std::function<void()> build;
+    std::function<void()> plainFaces;
+    int faceList;
+};
+
+// Both programs' lists over their mixed meshes, over the mesh that fill
+// gives each store, and over hedrix after 6.
+class CListCases {
+public:
+    template <class Fill>
+    explicit CListCases(Fill fill)
+    {
+        FillMixedMesh(*design);
+        fill(*designFaces);
+        FillMixedPolyMesh(*poly);
+        fill(*polyFaces);
+        FillHedrixAfterSix(*hedrix);
+        Add("mixed design", *design);
+        Add("design faces", *designFaces);
+        Add("mixed poly", *poly, 3, 20, 5, 40);
+        Add("poly faces", *polyFaces, -1, -1, -1, -1);
+        Add("hedrix after 6", *hedrix, hedrix->markFaceA, hedrix->markFaceB, hedrix->markVertexA,
+            hedrix->markVertexB);
+    }
+
+    std::vector<CListCase> cases;
+    const std::unique_ptr<CMesh> hedrix = std::make_unique<CMesh>();
+
+private:
+    void Add(const char* what, const CDesignMeshStore& m)
+    {
+        cases.push_back({what, [&m] { BuildDesignDisplayLists(m); }, [&m] { PlainFaceList(kDesignListFaces, m); },
+                         kDesignListFaces});
+    }
+    void Add(const char* what, const CPolyMeshStore& m, int faceA, int faceB, int vertexA, int vertexB)
+    {
+        cases.push_back({what, [=, &m] { BuildPolyDisplayLists(m, faceA, faceB, vertexA, vertexB); },
+                         [&m] { PlainFaceList(kPolyListFaces, m); }, kPolyListFaces});
+    }
+
+    const std::unique_ptr<CDesignMeshStore> design = std::make_unique<CDesignMeshStore>(200, 400, 200);
+    const std::unique_ptr<CDesignMeshStore> designFaces = std::make_unique<CDesignMeshStore>(400, 10, 400);
+    const std::unique_ptr<CPolyMeshStore> poly = std::make_unique<CPolyMeshStore>();
+    const std::unique_ptr<CPolyMeshStore> polyFaces = std::make_unique<CPolyMeshStore>();
+};
+
+// A program's face list, built, gives the colours and depths of its faces
+// drawn as polygons that the GL cuts up itself, in every view: faces of every
+// corner count both stores hold, in both programs.
+TEST(ListPixels, FacesDrawAsPolygonsDo)
+{
+    const CListCases lists([](auto& m) { FillPolygonMesh(m); });
+    for (const CListCase& c : lists.cases) {
+        SCOPED_TRACE(c.what);
+        c.build();
+        std::vector<std::vector<unsigned char>> colours;
+        std::vector<std::vector<unsigned int>> depths;
+        for (const CView& v : kFaceViews) {
+            colours.push_back(Render(v, {c.faceList}));
+            depths.push_back(ReadDepth());
+        }
+        c.plainFaces();
+        for (size_t k = 0; k < colours.size(); ++k) {
+            const std::vector<unsigned char> plain = Render(kFaceViews[k], {c.faceList});
+            EXPECT_GT(NotWhite(plain), 1000) << "view " << k;
+            EXPECT_EQ(Differing(colours[k], plain), 0) << "view " << k;
+            EXPECT_EQ(Differing(depths[k], ReadDepth()), 0) << "view " << k;
+        }
+    }
+}
+
 // The lowest number of bytes in use over `rebuilds` calls of build: the
 // driver's vertex store comes and goes in blocks of a megabyte, so only the
 // lowest tells what stays.
@@ -418,25 +642,36 @@ size_t LowestInUse(int rebuilds, Build build)
     return lowest;
 }
 
+// How much the lowest number of bytes in use grows from one span of `span`
+// rebuilds to the next, over three steps: the middle one. The driver moves
+// its vertex store to a new block once in a while, and a block that the
+// shared shapes hold stays: a step up once, in one span. Memory that every
+// rebuild leaves behind shows in each span.
+template <class Build>
+double MiddleGrowth(int span, Build build)
+{
+    double lowest[4];
+    for (double& l : lowest) l = static_cast<double>(LowestInUse(span, build));
+    double growth[3] = {lowest[1] - lowest[0], lowest[2] - lowest[1], lowest[3] - lowest[2]};
+    std::sort(growth, growth + 3);
+    return growth[1];
+}
+
 // An animation compiles every list again with every frame, thousands of
 // times a minute: the rebuilds must leave no memory behind in the driver.
 // Each program alone, as in its window: a build frees the shared shapes that
 // it does not call.
 TEST(ListMemory, RebuildsLeaveNoMemoryBehind)
 {
-    auto design = std::make_unique<CDesignMeshStore>(200, 400, 200);
-    auto poly = std::make_unique<CPolyMeshStore>();
-    FillMixedMesh(*design);
-    FillMixedPolyMesh(*poly);
-    const std::function<void()> builds[] = {[&] { BuildDesignDisplayLists(*design); },
-                                            [&] { BuildPolyDisplayLists(*poly, 3, 20, 5, 40); }};
-    for (const auto& build : builds) {
-        LowestInUse(1000, build);
-        const size_t before = LowestInUse(1000, build);
-        LowestInUse(3000, build);
-        const size_t after = LowestInUse(1000, build);
-        // Axes that compile quadrics of their own keep 300 to 800 bytes a rebuild: 1.2 to 3 MB here.
-        EXPECT_LT(static_cast<double>(after) - static_cast<double>(before), 256e3) << "program " << &build - builds;
+    const CListCases lists([](auto& m) { FillFaceStacks(m); });
+    ASSERT_EQ(FacesOfType(*lists.hedrix, kTwistMarkType), 8);
+    // Left behind a rebuild by polygons of their own: 13 bytes a face of a
+    // stack, 190 for hedrix after 6; by axes that compile quadrics: 290 to
+    // 770. So 57 kB a span or more, where rebuilds that keep nothing move the
+    // lowest by 3.5 kB at most.
+    for (const CListCase& c : lists.cases) {
+        LowestInUse(100, c.build);
+        EXPECT_LT(MiddleGrowth(300, c.build), 16e3) << c.what;
     }
 }
 
