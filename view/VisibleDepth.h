@@ -161,8 +161,8 @@ inline double DesignDepth(const std::vector<CVector3d>& eye)
 // How deep the visible scene reaches: `depth`, the deepest |z| of what counts,
 // and `lowestUncounted`, the lowest z of the visible part of an element that
 // reaches deeper than may count (+infinity when none does): where that lies
-// beyond the far plane, the GL draws it at the plane only if the depth test
-// lets it.
+// beyond the far plane, the GL draws it at the plane only if the depth range
+// stops short of the cleared depth there.
 struct CVisibleDepth {
     double depth;
     double lowestUncounted;
@@ -246,7 +246,7 @@ CVisibleDepth VisibleDepth(const Mesh& mesh, const CSceneReach& reach, const CVi
 // (only as far as kClampedDepthInK k beyond the design where the GL clamps
 // depth), with room for the rounding of the turn and the projection in single
 // precision. Where the GL clamps depth and an element that does not count
-// shows beyond the far plane, `uncountedBeyondFar` asks for a depth test that
+// shows beyond the far plane, `uncountedBeyondFar` asks for a depth range that
 // lets it be drawn there.
 template <class Mesh>
 CViewBox SceneViewBox(const Mesh& mesh, const CSceneReach& reach, float rotX, float rotZ, int width, int height,
