@@ -1,5 +1,7 @@
 #include "render/CapabilityRules.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -36,4 +38,11 @@ bool OffersDepthClamp(const char* version, const char* extensions)
     }
     return extensions != nullptr &&
            (HasExtension(extensions, "GL_ARB_depth_clamp") || HasExtension(extensions, "GL_NV_depth_clamp"));
+}
+
+double FarEndShortOfClear(int bits)
+{
+    if (bits <= 0) return 1.0;
+    // Beyond 24 bits one step is lost in single precision; its own step is still short of 1.
+    return 1.0 - std::fmax(1.0 / (std::ldexp(1.0, bits) - 1.0), FLT_EPSILON / 2);
 }

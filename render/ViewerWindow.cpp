@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>
 
+#include "render/CapabilityRules.h"
+
 namespace {
 
 // The GL sizes a window's buffers when the window is first made current, and
@@ -60,10 +62,17 @@ void SetOrthoView(int width, int height, const CViewBox& box)
     glLoadIdentity();
     glOrtho(box.left, box.right, box.bottom, box.top, box.nearPlane, box.farPlane);
     glMatrixMode(GL_MODELVIEW);
-    // A fragment clamped to the far end has the depth the buffer is cleared
-    // to, which the strict test refuses; only while one shows is the test
-    // widened to let it in, so that every other picture keeps its ties.
-    glDepthFunc(box.uncountedBeyondFar ? GL_LEQUAL : GL_LESS);
+    // A fragment clamped to the far end would have the depth the buffer is
+    // cleared to, which the strict test refuses; only while one shows does
+    // the far end stop a step short of it. The test stays strict in every
+    // frame, so coincident faces keep the first drawn.
+    GLdouble farEnd = 1.0;
+    if (box.uncountedBeyondFar) {
+        GLint depthBits = 0;
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        farEnd = FarEndShortOfClear(depthBits);
+    }
+    glDepthRange(0.0, farEnd);
 }
 
 void BeginViewRotation(float rotX, float rotZ)

@@ -33,9 +33,11 @@ constexpr double kDepthMargin = 0.05;
 
 // How deep, in view half-sizes k, an element may reach beyond the design
 // itself and still move the depth planes where the GL clamps depth; a deeper
-// one is drawn at the plane. At 1000 k a step of the 24-bit depth buffer is
-// still a 24th of a pixel of a 700-pixel window, so the rest of the scene keeps
-// its depth order whatever one far element does.
+// one is drawn at the plane. With the design about the origin, a step of
+// depth in 24 bits (a 24-bit buffer, or single precision) between planes
+// 1000 k out is a 24th of a pixel of a 700-pixel window; a design lying D deep
+// adds D / 2^23 to the step, as its own depth does without any far element.
+// So the rest of the scene keeps its depth order whatever one far element does.
 constexpr double kClampedDepthInK = 1000;
 // Without clamping the planes must reach every visible element, but no farther
 // than the projection in single precision can take (1 / far a normal float).
@@ -161,8 +163,8 @@ inline double DesignDepth(const std::vector<CVector3d>& eye)
 // How deep the visible scene reaches: `depth`, the deepest |z| of what counts,
 // and `lowestUncounted`, the lowest z of the visible part of an element that
 // reaches deeper than may count (+infinity when none does): where that lies
-// beyond the far plane, the GL draws it at the plane only if the depth test
-// lets it.
+// beyond the far plane, the GL draws it at the plane only if the depth range
+// stops short of the cleared depth there.
 struct CVisibleDepth {
     double depth;
     double lowestUncounted;
@@ -246,7 +248,7 @@ CVisibleDepth VisibleDepth(const Mesh& mesh, const CSceneReach& reach, const CVi
 // (only as far as kClampedDepthInK k beyond the design where the GL clamps
 // depth), with room for the rounding of the turn and the projection in single
 // precision. Where the GL clamps depth and an element that does not count
-// shows beyond the far plane, `uncountedBeyondFar` asks for a depth test that
+// shows beyond the far plane, `uncountedBeyondFar` asks for a depth range that
 // lets it be drawn there.
 template <class Mesh>
 CViewBox SceneViewBox(const Mesh& mesh, const CSceneReach& reach, float rotX, float rotZ, int width, int height,

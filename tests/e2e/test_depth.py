@@ -27,14 +27,18 @@ SQUARE = "1 -1 -1 0 0\n2 1 -1 0 0\n3 1 1 0 0\n4 -1 1 0 0\n"
 # A flat 3 by 3 grid of points in four quads about the origin.
 GRID = ["%d %d %d 0 0" % (3 * j + i + 1, i - 1, j - 1) for j in range(3) for i in range(3)]
 GRID_FACES = ["1 4 1 2 5 4 1", "2 4 2 3 6 5 1", "3 4 4 5 8 7 1", "4 4 5 6 9 8 1"]
+# Each face listed a second time, reversed, in type 2: a two-sided design whose coincident faces tie in
+# depth, which the first drawn (type 1, red) wins.
+TWO_SIDED_FACES = GRID_FACES + ["%d 4 %s 2" % (i + 5, " ".join(reversed(f.split()[2:6])))
+                                for i, f in enumerate(GRID_FACES)]
 # A GL that does not clamp depth: the same build, drawing what lies beyond the planes cut.
 WITHOUT_CLAMPING = ("env", "MESA_GL_VERSION_OVERRIDE=2.1", "MESA_EXTENSION_OVERRIDE=-GL_ARB_depth_clamp")
 
 
-def grid_with(far=None):
+def grid_with(far=None, faces=GRID_FACES):
     """The grid as a design file, with a tenth point beside it at (1.4, 1.3, far)."""
     points = GRID + (["10 1.4 1.3 %r 0" % far] if far is not None else [])
-    return "\n".join(["%d 4 0" % len(points)] + points + GRID_FACES) + "\n"
+    return "\n".join(["%d %d 0" % (len(points), len(faces))] + points + faces) + "\n"
 
 
 def coloured(r, g, b):
@@ -197,16 +201,27 @@ class FarElements(unittest.TestCase):
         self.drag(320, 140)  # the top view
         self.write(5, grid_with())
         plain = self.load(5, 9)
-        outline = {}
+        shown = {}
         for far in (1e4, -1e4, -1e6, -3e38):
             with self.subTest(far=far):
                 self.write(6, grid_with(far))
+                shown[far] = self.load(6, 10)
+                self.assert_only_on(plain, shown[far], [(1.4, 1.3, far)])
+                self.assertGreater(plain.differing(shown[far]), 40, "its sphere is drawn")
+                # Flat at either plane, the first drawn of its fragments shows.
+                self.assertEqual(0, shown[1e4].differing(shown[far]), "its sphere shows as it shows in front")
+
+    def test_a_far_vertex_leaves_the_ties_of_a_two_sided_design(self):
+        self.drag(320, 140)  # the top view
+        self.write(5, grid_with(faces=TWO_SIDED_FACES))
+        plain = self.load(5, 9)
+        self.assertGreater(self.count(plain, red), 100000, "the first drawn of each pair of faces shows")
+        for far in (1e4, -1e4, 1e6, -1e6):
+            with self.subTest(far=far):
+                self.write(6, grid_with(far, TWO_SIDED_FACES))
                 shown = self.load(6, 10)
                 self.assert_only_on(plain, shown, [(1.4, 1.3, far)])
-                outline[far] = self.differing(plain, shown)
-                self.assertGreater(len(outline[far]), 40, "its sphere is drawn")
-                # Flat at the plane, its sphere's shading may differ; never where it shows.
-                self.assertEqual(outline[1e4], outline[far], "its sphere shows where it shows in front")
+                self.assertGreater(plain.differing(shown), 40, "its sphere is drawn")
 
     def test_a_vertex_999_half_sizes_behind_is_drawn_after_one_zoom_step_in(self):
         self.drag(320, 140)

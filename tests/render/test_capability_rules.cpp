@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "render/CapabilityRules.h"
 
 namespace {
@@ -29,3 +31,20 @@ TEST(CapabilityRules, DepthClampFromTheVersionOrEitherExtension)
 }
 
 }  // namespace
+
+// A fragment at the far end, as the GL takes it in single precision and
+// rounds it to a step of the buffer, lies below the cleared value: one step
+// short in a buffer of up to 24 bits, a step of single precision in a deeper one.
+TEST(CapabilityRules, TheFarEndLiesShortOfTheClearedDepth)
+{
+    for (const int bits : {16, 24, 32}) {
+        const double steps = std::ldexp(1.0, bits) - 1;
+        const double farEnd = static_cast<float>(FarEndShortOfClear(bits));
+        const double step = std::nearbyint(farEnd * steps);
+        EXPECT_LT(step, steps) << bits;
+        if (bits <= 24) {
+            EXPECT_EQ(steps - 1, step) << bits;
+        }
+    }
+    EXPECT_EQ(1.0, FarEndShortOfClear(0));
+}

@@ -701,6 +701,54 @@ TEST(ListPixels, AxesDrawTheSameWhateverMaterialCameBefore)
     }
 }
 
+// A flat square of one colour from x0 to x1 across the window's middle, at eye depth z.
+void FlatSquare(double x0, double x1, double z, const GLfloat colour[3])
+{
+    glColor3fv(colour);
+    glBegin(GL_QUADS);
+    glVertex3d(x0, -0.5, z);
+    glVertex3d(x1, -0.5, z);
+    glVertex3d(x1, 0.5, z);
+    glVertex3d(x0, 0.5, z);
+    glEnd();
+}
+
+// With the planes at -10 and 10, a square 100 behind lies beyond the far
+// plane and is drawn at the far end: in a frame whose box says such an
+// element shows, in front of the depth the window is cleared to; in any other
+// frame, the one after included, the strict test refuses it. In both, of two
+// coincident squares the first drawn shows.
+TEST(ViewDepth, AFragmentAtTheFarEndIsDrawnOnlyWhereTheBoxAsksAndTiesKeepTheFirstDrawn)
+{
+    const GLfloat red[3] = {1, 0, 0}, blue[3] = {0, 0, 1};
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    for (const bool beyondFar : {true, false}) {
+        CViewBox box{kWidth, kHeight, -1, 1, -1, 1, -10, 10};
+        box.uncountedBeyondFar = beyondFar;
+        SetOrthoView(kWidth, kHeight, box);
+        BeginViewRotation(0, 0);
+        FlatSquare(-0.9, -0.1, -100, red);
+        FlatSquare(0.1, 0.9, 2, red);
+        FlatSquare(0.1, 0.9, 2, blue);
+        glPopMatrix();
+        glFinish();
+        unsigned char far[4], tie[4];
+        GLfloat depth = 0;
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(kWidth / 4, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, far);
+        glReadPixels(kWidth / 4, kHeight / 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        glReadPixels(3 * kWidth / 4, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, tie);
+        EXPECT_EQ(beyondFar ? 0 : 255, far[1]) << beyondFar << ", " << depthBits << " depth bits";
+        EXPECT_EQ(beyondFar, depth < 1.0f) << beyondFar << ", " << depthBits << " depth bits";
+        EXPECT_TRUE(tie[0] == 255 && tie[2] == 0) << beyondFar;
+    }
+    glPopAttrib();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)

@@ -26,14 +26,23 @@ inline ::testing::AssertionResult SameBox(const CViewBox& want, const CViewBox& 
                                          << got.farPlane << " " << got.uncountedBeyondFar;
 }
 
-// The mesh as it is, and moved 10, 100 and 1000 along the line of sight (both
-// ways) and across it, under several turns, at every zoom step of a 900 by 700
-// window. Leaves the mesh moved: the caller's fixture builds it again.
+// The mesh as it is, and moved 10, 100, 1000, 1e31 and 3e38 along the line of
+// sight both ways, along z both ways, along x, along y and aslant, under
+// several turns, at every zoom step of a 900 by 700 window; then put back.
+// Beyond 1e30 neither box follows it: the projection in single precision would
+// not hold, and where the GL clamps depth it is drawn at a plane instead,
+// behind asking to be let in there.
 template <class Mesh>
-void ExpectWholeDepthWhereverItLies(Mesh& mesh, ERatioOrder order)
+void ExpectWholeDepthWhereverItLies(Mesh& mesh, ERatioOrder order, const CSceneReach& reach = kViewerReach)
 {
     std::vector<CVector3d> placed;
     for (int i = 0; i < mesh.nVertices; ++i) placed.push_back(mesh.vertices[i].Position());
+    const auto place = [&](const CVector3d& shift) {
+        for (int i = 0; i < mesh.nVertices; ++i)
+            mesh.vertices[i].SetPosition(placed[i] + shift, mesh.vertices[i].Type());
+        mesh.ComputeFaceCentres();
+        mesh.computeCentroid();
+    };
     const struct {
         float rotX, rotZ;
     } turns[] = {{-70, -160}, {0, 0}, {70, 0}, {-90, -90}, {35, 120}, {180, 45}};
@@ -41,22 +50,24 @@ void ExpectWholeDepthWhereverItLies(Mesh& mesh, ERatioOrder order)
         const double sx = std::sin(degToRad(t.rotX)), cx = std::cos(degToRad(t.rotX));
         const double sz = std::sin(degToRad(t.rotZ)), cz = std::cos(degToRad(t.rotZ));
         const CVector3d sight(sx * sz, sx * cz, cx);  // the model direction the turn shows along z
-        for (const double offset : {0.0, 10.0, 100.0, 1000.0})
-            for (const CVector3d& direction : {sight, -1.0 * sight, CVector3d(1, 0, 0)}) {
-                for (int i = 0; i < mesh.nVertices; ++i)
-                    mesh.vertices[i].SetPosition(placed[i] + offset * direction, mesh.vertices[i].Type());
-                mesh.ComputeFaceCentres();
-                mesh.computeCentroid();
+        const CVector3d directions[] = {sight,     -1.0 * sight, {0, 0, 1}, {0, 0, -1},
+                                        {1, 0, 0}, {0, 1, 0},    {0.6, -0.48, 0.64}};
+        for (const double offset : {0.0, 10.0, 100.0, 1000.0, 1e31, 3e38})
+            for (const CVector3d& direction : directions) {
+                place(offset * direction);
                 for (int step = -kMaxZoomInSteps; step <= kMaxZoomOutSteps; ++step) {
                     const float zoom = ZoomAtStep(kStartZoom, step);
-                    ASSERT_TRUE(SameBox(SceneViewBox(mesh, kViewerReach, t.rotX, t.rotZ, 900, 700, zoom, order, false),
-                                        SceneViewBox(mesh, kViewerReach, t.rotX, t.rotZ, 900, 700, zoom, order, true)))
+                    CViewBox clamped = SceneViewBox(mesh, reach, t.rotX, t.rotZ, 900, 700, zoom, order, true);
+                    if (offset > kUnclampedDepth) clamped.uncountedBeyondFar = false;
+                    ASSERT_TRUE(SameBox(SceneViewBox(mesh, reach, t.rotX, t.rotZ, 900, 700, zoom, order, false), clamped))
                         << "moved " << offset << " along " << direction.x() << " " << direction.y() << " "
                         << direction.z() << ", turn " << t.rotX << " " << t.rotZ << ", zoom step " << step;
+                    ASSERT_TRUE(std::isnormal(1.0f / static_cast<float>(clamped.farPlane))) << clamped.farPlane;
                 }
                 if (offset == 0) break;
             }
     }
+    place(CVector3d(0, 0, 0));
 }
 
 }  // namespace depthsweep

@@ -306,6 +306,33 @@ TEST(VisibleDepth, TheReachIsMeasuredFromTheDesign)
     EXPECT_NEAR(1.5, Depth(undrawable, Box(1), kStraight, 1), 1e-9);
 }
 
+// An element that does not count reaches as deep as what is drawn of it: a
+// vertex behind the design, beyond the reach, its sphere 0.1 below its
+// centre; a tube from behind the window to a vertex before it, 0.1 below
+// where its line leaves the window.
+TEST(VisibleDepth, WhatDoesNotCountReachesAsDeepAsItIsDrawn)
+{
+    struct {
+        const char* what;
+        CVector3d a, b;  // b the same as a for a lone vertex
+        double lowest;
+    } const cases[] = {
+        {"a vertex behind", {0.3, 0.2, -1e6}, {0.3, 0.2, -1e6}, -1e6 - 0.1},
+        // Across the window grown by 0.1, from y = 1.1 at z 950 to y = -1.1 at z -150.
+        {"a tube across the window", {0, 1.2, 1000}, {0, -1.2, -200}, -150.1},
+    };
+    for (const auto& c : cases) {
+        CScene scene;
+        SmallSquare(scene);
+        const int a = scene.Point(c.a.x(), c.a.y(), c.a.z());
+        if (c.b.y() != c.a.y()) scene.Edge(a, scene.Point(c.b.x(), c.b.y(), c.b.z()));
+        scene.Derive();
+        const CVisibleDepth visible = VisibleDepth(scene, kReach, kStraight, Box(1), {100, kAll});
+        EXPECT_NEAR(1.5, visible.depth, 1e-9) << c.what;
+        EXPECT_NEAR(c.lowest, visible.lowestUncounted, 1e-9) << c.what;
+    }
+}
+
 // The design viewer's window and start zoom, seen from straight above.
 CViewBox Planes(const CScene& scene, bool depthClamped, float rotX = 0, float rotZ = 0, float zoom = kStartZoom)
 {
@@ -329,7 +356,7 @@ void Square(CScene& s, void (*stray)(CScene&))
 
 // With depth clamping, a far element drawn in the window leaves the planes
 // where they lie without it, so the rest keeps its depth order, and one that
-// shows beyond the far plane asks for the test that lets it be drawn there;
+// shows beyond the far plane asks for the depth range that lets it be drawn there;
 // without clamping, the planes reach it (the GL would cut it otherwise) while
 // single precision holds them. What the GL cannot draw moves nothing either way.
 TEST(SceneViewBox, AFarElementLeavesThePlanesWhereTheGLClampsDepth)
@@ -412,8 +439,8 @@ TEST(SceneViewBox, ThePlanesFollowTheSceneUpToAThousandHalfSizesBeyondTheDesign)
     }
 }
 
-// Designs the GL draws whole, at any place and zoom: the pyramid and
-// spike, a flat grid, moved along the line of sight or across it.
+// Designs the GL draws whole, at any place and zoom: a pyramid, a spike and a
+// flat grid, moved along the line of sight or across it.
 void Pyramid(CScene& s)
 {
     const int apex = s.Point(0, 0, 6);
@@ -435,42 +462,36 @@ void Grid(CScene& s)
         for (int i = 0; i < 2; ++i) s.Quad(3 * j + i, 3 * j + i + 1, 3 * j + i + 4, 3 * j + i + 3);
 }
 
+// Strays are measured against the median vertex, not the nearest one nor the
+// lower quartile: the pyramid with one vertex at the origin, or three about
+// it, is no stray of them and keeps its whole depth 60 steps in, where the
+// planes may reach only 5.8 beyond the design.
+TEST(SceneViewBox, StraysAreMeasuredAgainstTheMedianVertex)
+{
+    const float zoomedIn = ZoomAtStep(kStartZoom, -kMaxZoomInSteps);
+    for (const int aboutOrigin : {1, 3}) {
+        CScene scene;
+        Pyramid(scene);
+        for (int i = 0; i < aboutOrigin; ++i) scene.Point(0.001 * i, 0, 0);
+        scene.Derive();
+        const CViewBox clamped = Planes(scene, true, 0, 0, zoomedIn);
+        EXPECT_GT(clamped.farPlane, 6.1) << aboutOrigin;
+        EXPECT_TRUE(SameBox(Planes(scene, false, 0, 0, zoomedIn), clamped)) << aboutOrigin;
+    }
+}
+
 // A design without strays keeps its whole depth at every zoom step wherever it
 // lies: the planes with depth clamping are the planes without, so the GL draws
 // the same picture either way.
 TEST(SceneViewBox, ADesignWithoutStraysKeepsItsWholeDepthAtEveryZoomStep)
 {
     void (*const designs[])(CScene&) = {Pyramid, Spike, Grid};
-    const CVector3d directions[] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, {0.6, -0.48, 0.64}};
-    const struct {
-        float rotX, rotZ;
-    } turns[] = {{0, 0}, {-70, -160}, {70, 0}, {-90, -90}, {35, 120}, {180, 45}};
-    int designIndex = 0;
-    for (auto* build : designs) {
-        ++designIndex;
-        // Beyond 1e30 neither follows it: the projection in single precision would not hold.
-        for (const double offset : {0.0, 10.0, 100.0, 1000.0, 1e31, 3e38}) {
-            for (const CVector3d& direction : directions) {
-                CScene scene;
-                build(scene);
-                for (int i = 0; i < scene.nVertices; ++i)
-                    scene.vertices[i].SetPosition(scene.vertices[i].Position() + offset * direction, 1);
-                scene.Derive();
-                for (const auto& t : turns)
-                    for (int step = -kMaxZoomInSteps; step <= kMaxZoomOutSteps; ++step) {
-                        const float zoom = ZoomAtStep(kStartZoom, step);
-                        CViewBox clamped = Planes(scene, true, t.rotX, t.rotZ, zoom);
-                        // Drawn at a plane instead, and behind asking to be let in there.
-                        if (offset > kUnclampedDepth) clamped.uncountedBeyondFar = false;
-                        ASSERT_TRUE(SameBox(Planes(scene, false, t.rotX, t.rotZ, zoom), clamped))
-                            << "design " << designIndex << " moved " << offset << " along " << direction.x() << " "
-                            << direction.y() << " " << direction.z() << ", turn " << t.rotX << " " << t.rotZ
-                            << ", zoom step " << step;
-                        ASSERT_TRUE(std::isnormal(1.0f / static_cast<float>(clamped.farPlane))) << clamped.farPlane;
-                    }
-                if (offset == 0) break;
-            }
-        }
+    for (int d = 0; d < 3; ++d) {
+        SCOPED_TRACE(d);
+        CScene scene;
+        designs[d](scene);
+        scene.Derive();
+        depthsweep::ExpectWholeDepthWhereverItLies(scene, ERatioOrder::kProductFirst, kReach);
     }
 }
 
