@@ -720,6 +720,8 @@ void FlatSquare(double x0, double x1, double z, const GLfloat colour[3])
 // coincident squares the first drawn shows.
 TEST(ViewDepth, AFragmentAtTheFarEndIsDrawnOnlyWhereTheBoxAsksAndTiesKeepTheFirstDrawn)
 {
+    // A GL that cuts at the far plane never gets a box that asks for it.
+    if (!ViewerClampsDepth()) GTEST_SKIP() << "this GL does not clamp depth";
     const GLfloat red[3] = {1, 0, 0}, blue[3] = {0, 0, 1};
     GLint depthBits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
