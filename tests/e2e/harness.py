@@ -73,6 +73,15 @@ def start_on_for_test(test, x, env_name, title, runner=()):
     return prog
 
 
+def spawn(args, **popen_args):
+    """Starts a program that tests may stop, in a process group of its own. A test command started in
+    the background from a shell is orphaned when that shell ends, and the kernel then hangs up every
+    stopped process of the group; tests run with the signals' default dispositions, so a viewer
+    stopped at that moment would end. Alone in its group, whose link to the session is the test that
+    started it, a program is never in an orphaned group while that test runs."""
+    return subprocess.Popen(args, process_group=0, **popen_args)
+
+
 def window_manager_for_test(test, x, command=("ratpoison",)):
     """Starts a window manager on the X server x, ended when the test case ends; returns once it
     manages the screen (it redirects what the top-level windows ask for). Its home is a directory of
@@ -517,8 +526,8 @@ class Program:
 
     def start(self, timeout=WAIT):
         self._out = open(os.path.join(self.workdir, ".stdout"), "wb")
-        self.proc = subprocess.Popen([self.path] + self.args, cwd=self.workdir, env=self.x.env(),
-                                     stdin=subprocess.DEVNULL, stdout=self._out, stderr=subprocess.STDOUT)
+        self.proc = spawn([self.path] + self.args, cwd=self.workdir, env=self.x.env(),
+                          stdin=subprocess.DEVNULL, stdout=self._out, stderr=subprocess.STDOUT)
         self.window = self.find_window(timeout)
         return self
 

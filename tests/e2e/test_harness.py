@@ -3,6 +3,7 @@ process, what counts as a program at rest, and a program held while input is sen
 import os
 import platform
 import re
+import shutil
 import signal
 import struct
 import subprocess
@@ -23,6 +24,39 @@ WITH_XVFB = os.path.join(HERE, "..", "support", "with_xvfb.py")
 RECVFROM, NANOSLEEP = {"x86_64": (45, 230), "aarch64": (207, 115)}.get(platform.machine(), (None, None))
 KEYCODE_A = 38
 KEY_EVENT_BYTES = 2 * 32  # a press and a release
+
+# A test command started in the background from a shell that then ends, in miniature: the shell is
+# a session of its own, the test runs in a process group of its own in it (`runner`, with the signals'
+# default dispositions, as CTest starts a test), and the shell ends while the runner has a program
+# stopped, which orphans the runner's group. The program says whether it was continued or hung up.
+SHELL = """
+import subprocess, sys
+runner = subprocess.Popen([sys.executable, "-c", sys.argv[1], sys.argv[2]], process_group=0,
+                          stdout=subprocess.PIPE, text=True)
+sys.exit(0 if runner.stdout.readline() else 1)  # ends once the program is stopped
+"""
+RUNNER = """
+import os, signal, subprocess, sys, time
+import harness
+signal.signal(signal.SIGHUP, lambda *a: None)  # the runner outlives a hang-up; what it starts would not
+program = harness.spawn([sys.executable, "-c",
+                         "import signal, sys, time\\n"
+                         "signal.signal(signal.SIGCONT, lambda *a: print('continued', flush=True))\\n"
+                         "print('started', flush=True)\\n"
+                         "time.sleep(%d)" % harness.WAIT], stdout=subprocess.PIPE, text=True)
+program.stdout.readline()
+program.send_signal(signal.SIGSTOP)
+while open("/proc/%d/stat" % program.pid).read().rsplit(")", 1)[1].split()[0] != "T":
+    time.sleep(0.01)
+shell = os.getppid()
+print("stopped", flush=True)
+while os.getppid() == shell:  # the shell has ended once this process has a new parent
+    time.sleep(0.01)
+program.send_signal(signal.SIGCONT)
+with open(sys.argv[1], "w") as f:
+    f.write(program.stdout.readline() or "hung up with %s" % program.wait())
+program.kill()
+"""
 
 
 def standin(x, title, width=300, height=200, delay=0.0, mode="events"):
@@ -213,6 +247,19 @@ class HarnessTest(unittest.TestCase):
             self.assertIsNotNone(continued, "the program was not stopped and continued: %r" % out)
             self.assertGreaterEqual(int(continued[1]), KEY_EVENT_BYTES, "the key's events were not queued")
             self.assertEqual("press\nrelease\n", continued[2])
+
+    def test_a_stopped_program_outlives_the_end_of_the_shell_that_started_the_tests(self):
+        work = tempfile.mkdtemp(prefix="e2e-orphan-")
+        self.addCleanup(shutil.rmtree, work, True)
+        said = os.path.join(work, "said")
+        shell = subprocess.Popen([sys.executable, "-c", SHELL, RUNNER, said], start_new_session=True,
+                                 env=dict(os.environ, PYTHONPATH=HERE))
+        self.assertEqual(0, shell.wait(harness.WAIT))
+        deadline = time.time() + harness.WAIT
+        while not os.path.exists(said) or not harness.read_text(said):
+            self.assertLess(time.time(), deadline, "the runner said nothing")
+            time.sleep(0.05)
+        self.assertEqual("continued\n", harness.read_text(said))
 
     def test_with_xvfb_says_what_it_takes(self):
         for args in (["1024x768x24", "true"], ["1024x768"], [], ["0x768", "true"]):
