@@ -82,6 +82,18 @@ def spawn(args, **popen_args):
     return subprocess.Popen(args, process_group=0, **popen_args)
 
 
+def end_process(proc, grace):
+    """Ends a started process that still runs: SIGTERM, then SIGKILL after `grace` seconds."""
+    if proc.poll() is not None:
+        return
+    proc.terminate()
+    try:
+        proc.wait(grace)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
 def window_manager_for_test(test, x, command=("ratpoison",)):
     """Starts a window manager on the X server x, ended when the test case ends; returns once it
     manages the screen (it redirects what the top-level windows ask for). Its home is a directory of
@@ -93,14 +105,7 @@ def window_manager_for_test(test, x, command=("ratpoison",)):
     wm = subprocess.Popen(list(command), env=env, cwd=home, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                           stderr=subprocess.DEVNULL)
 
-    def stop():
-        wm.terminate()
-        try:
-            wm.wait(10)
-        except subprocess.TimeoutExpired:
-            wm.kill()
-            wm.wait()
-    test.addCleanup(stop)
+    test.addCleanup(end_process, wm, 10)
     deadline = time.time() + WAIT
     while not x.client.redirected(x.client.root):
         if wm.poll() is not None or time.time() > deadline:
@@ -359,13 +364,8 @@ class XServer:
         if self._client:
             self._client.close()
             self._client = None
-        if self.proc and self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        if self.proc:
+            end_process(self.proc, 5)
         self.proc = None
 
     @property
@@ -533,13 +533,8 @@ class Program:
 
     def stop(self):
         """Ends the program (if it still runs); safe to call again."""
-        if self.proc and self.proc.poll() is None:
-            self.proc.send_signal(signal.SIGTERM)
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        if self.proc:
+            end_process(self.proc, 10)
         if self._out:
             self._out.close()
             self._out = None
